@@ -96,6 +96,6 @@ struct EncodeType<R(Args...)> {
 };
 
 template <class Signature>
-constexpr TypeEncoding encodeType() {
+constexpr const TypeEncoding& encodeType() {
     return EncodeType<Signature>::value;
 }
