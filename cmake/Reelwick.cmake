@@ -3,7 +3,10 @@ include(GoogleTest)
 # Compiler warnings shared by every target of the project.
 function(reelwick_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
-    $<$<BOOL:${REELWICK_WERROR}>:-Werror>)
+    $<$<BOOL:${REELWICK_WERROR}>:-Werror>
+    # g++ 12 reports std::string concatenation at -O2 and above as overlapping copies, a
+    # known false positive.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
 # reelwick_platform_library(<name> SOURCES ...)

@@ -43,7 +43,7 @@ char* flagvault_query(const char* text) {
         if (auto request = readRequest<NativeQueryRequest>(text))
             answer = JSONEncoder().encode(NativeQueryResponse(Flagvault::query(request->keys())));
     } catch (...) {
-        answer.reset();  // the response did not write
+        answer.reset();  // the request did not read, or the response did not write
     }
     return returnedString(answer && isValidUTF8(*answer) ? std::string_view(*answer) : kNotServed);
 }
@@ -65,16 +65,12 @@ void flagvault_remove(const char* text) {
 
 namespace {
 
-// None for a null argument and for text that does not read as the request; bytes that are
-// not UTF-8 are read as U+FFFD first.
+// The request, read whole with a fresh decoder once bytes that are not UTF-8 are replaced by
+// U+FFFD; none for a null argument. Throws DecodingError when the text is not the request.
 template <class Request>
 std::optional<Request> readRequest(const char* text) {
     if (text == nullptr) return std::nullopt;
-    try {
-        return JSONDecoder().decode<Request>(stringFromCString(text));
-    } catch (const DecodingError&) {
-        return std::nullopt;
-    }
+    return JSONDecoder().decode<Request>(stringFromCString(text));
 }
 
 // A malloc'd copy for the caller to free; the process ends when there is no memory for it.

@@ -1,3 +1,5 @@
+// The store's keychain work: each call is given exactly the attributes that its dictionary
+// names, and only a duplicate add and a read's success are looked at.
 #include <exception>
 #include <string_view>
 
@@ -18,28 +20,8 @@ constexpr std::string_view kTweakportURL = "tweakport://";
 
 using Dictionary = PropertyValue::Dictionary;
 
-// The key's UTF-8 bytes, handed to the keychain as data: zero bytes for the empty key.
-PropertyValue::Data account(std::string_view key) {
-    return PropertyValue::Data(key.begin(), key.end());
-}
-
-// Class, account, service, access group and not synchronizable: the one item of a key.
-Dictionary itemOf(std::string_view key) {
-    return {{kSecClass, kSecClassGenericPassword},
-            {kSecAttrAccount, account(key)},
-            {kSecAttrService, kService},
-            {kSecAttrAccessGroup, kAccessGroup},
-            {kSecAttrSynchronizable, kCFBooleanFalse}};
-}
-
-bool canOpenTweakport() {
-    try {
-        Strong<NSURL> url = NSURL::URLWithString(kTweakportURL);
-        return url && UIApplication::sharedApplication()->canOpenURL(url.get());
-    } catch (const std::exception&) {
-        return false;  // the device's state could not be read: nothing opens
-    }
-}
+Dictionary itemOf(std::string_view key);
+bool canOpenTweakport();
 
 }  // namespace
 
@@ -126,3 +108,26 @@ const JSONDecoder& Flagvault::jsonDecoder() {
     static const JSONDecoder decoder;
     return decoder;
 }
+
+namespace {
+
+// Class, account, service, access group and not synchronizable: the one item of a key. The
+// account is the key's UTF-8 bytes as data, zero bytes for the empty key.
+Dictionary itemOf(std::string_view key) {
+    return {{kSecClass, kSecClassGenericPassword},
+            {kSecAttrAccount, PropertyValue::Data(key.begin(), key.end())},
+            {kSecAttrService, kService},
+            {kSecAttrAccessGroup, kAccessGroup},
+            {kSecAttrSynchronizable, kCFBooleanFalse}};
+}
+
+bool canOpenTweakport() {
+    try {
+        Strong<NSURL> url = NSURL::URLWithString(kTweakportURL);
+        return url && UIApplication::sharedApplication()->canOpenURL(url.get());
+    } catch (const std::exception&) {
+        return false;  // the device's state could not be read: nothing opens
+    }
+}
+
+}  // namespace

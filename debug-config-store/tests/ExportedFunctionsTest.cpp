@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CodingCases.h"
 #include "foundation/DeviceState.h"
 #include "foundation/PropertyList.h"
 #include "foundation/testing/ScopedDeviceDirectory.h"
@@ -227,26 +228,13 @@ TEST_F(ExportedFunctionsTest, EveryAnswerIsANewBlockForTheCaller) {
     }
 }
 
-const std::vector<std::string> kAwkwardTexts = {
-    "",
-    "say \"hi\"",
-    "C:\\dir\\",
-    "a/b</c>",
-    "line\nbreak\r\n",
-    "\t\b\f\x01\x1f",
-    "nul\0inside"s,
-    "Grüße, 日本語, 🎰",
-    "caf\u00e9",
-    "cafe\u0301",
-};
-
 TEST_F(ExportedFunctionsTest, AwkwardTextsRoundTripAndAnAnswerStoresTheSameItemsAgain) {
+    // The two Unicode forms of one accented key are two items.
+    std::vector<std::string> keys = flagvault_testing::kAwkwardTexts;
+    keys.insert(keys.end(), {"caf\u00e9", "cafe\u0301"});
     std::vector<Item> items;
-    std::vector<std::string> keys;
-    for (std::size_t i = 0; i < kAwkwardTexts.size(); ++i) {
-        items.push_back({kAwkwardTexts[i], "String", kAwkwardTexts[kAwkwardTexts.size() - 1 - i]});
-        keys.push_back(kAwkwardTexts[i]);
-    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        items.push_back({keys[i], "String", keys[keys.size() - 1 - i]});
     set(items);
     std::string answer = queryKeys(keys);
     EXPECT_EQ(answer, itemsText(items));

@@ -1,34 +1,20 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/PropertyValue.h"
+#include "foundation/testing/RunProgram.h"
 #include "foundation/testing/ScopedDeviceDirectory.h"
-
-extern char** environ;
 
 namespace {
 
 using Array = PropertyValue::Array;
 using Dictionary = PropertyValue::Dictionary;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
+using Outcome = ProgramOutcome;
 
 class PushwrenContentBundleTest : public ::testing::Test {
   protected:
@@ -36,33 +22,8 @@ class PushwrenContentBundleTest : public ::testing::Test {
     Outcome show(const std::string& payload) {
         const std::filesystem::path payloadFile = scratch_.path() / "payload.json";
         std::ofstream(payloadFile, std::ios::binary) << payload;
-        const std::filesystem::path out = scratch_.path() / "stdout";
-        const std::filesystem::path err = scratch_.path() / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<std::string> arguments{REELWICK_DEVICE_COMMAND, "show", PUSHWREN_CONTENT_BUNDLE,
-                                           payloadFile.string()};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Outcome outcome;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return outcome;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = contentOf(out);
-        outcome.err = contentOf(err);
-        return outcome;
+        return runProgram({REELWICK_DEVICE_COMMAND, "show", PUSHWREN_CONTENT_BUNDLE, payloadFile.string()},
+                          scratch_.path());
     }
 
     ScopedDeviceDirectory scratch_;  // the payload and the captured output, outside the device

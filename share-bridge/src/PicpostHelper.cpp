@@ -33,10 +33,15 @@ Class PicpostHelper::runtimeClass() {
 bool PicpostHelper::CheckShareImageSupported() { return true; }
 
 bool PicpostHelper::ShareImage(UIImage* image) {
+    Strong<SharePhoto> photo =
+        SharePhoto::make(Strong<UIImage>::retain(image), /*userGenerated=*/true);
     Strong<SharePhotoContent> content = SharePhotoContent::make();
-    content->setPhotos({SharePhoto::make(Strong<UIImage>::retain(image), /*userGenerated=*/true)});
-    Strong<ShareDialog> dialog = ShareDialog::make(firstRootViewController(), std::move(content),
-                                                   FbShareSharingDelegat::make());
+    content->setPhotos({std::move(photo)});
+    // Named in order: the arguments of one call would be made in no fixed order.
+    Strong<UIViewController> presenter = firstRootViewController();
+    Strong<FbShareSharingDelegat> delegate = FbShareSharingDelegat::make();
+    Strong<ShareDialog> dialog =
+        ShareDialog::make(std::move(presenter), std::move(content), std::move(delegate));
     const bool canShow = dialog->canShow();
     if (canShow) dialog->show();  // its own answer says nothing more to the game
     return canShow;

@@ -248,10 +248,10 @@ TEST_F(OpenUrlHookTest, LoggedUrlStopsBeforeQueryAndFragment) {
           Case{"https://example.com/a#frag?x=1", "https://example.com/a"},
           Case{"https://example.com/a?x=1#f", "https://example.com/a"},
           Case{"https://example.com/?", "https://example.com/"},
-          Case{"https://example.com/50%25off/%40%d", "https://example.com/50%25off/%40%d"}}) {
+          Case{"https://example.com/50%25off/%40%25d", "https://example.com/50%25off/%40%25d"}}) {
         SCOPED_TRACE(c.url);
-        Strong<NSURL> link = NSURL::URLWithString(c.url);
-        if (!link) continue;  // a text that is no URL never reaches the hook
+        Strong<NSURL> link = url(c.url);
+        ASSERT_TRUE(link);
         LogCapture log;
         EXPECT_TRUE(UIApplication::sharedApplication()->openURL(link.get()));
         ASSERT_FALSE(log.texts().empty());

@@ -1,65 +1,27 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "foundation/DeviceState.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/PropertyList.h"
 #include "foundation/testing/PropertyValuePrinter.h"
+#include "foundation/testing/RunProgram.h"
 #include "foundation/testing/ScopedDeviceDirectory.h"
-
-extern char** environ;
 
 namespace {
 
 using Dictionary = PropertyValue::Dictionary;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
+using Outcome = ProgramOutcome;
 
 class DeviceCommandTest : public ::testing::Test {
   protected:
     // Runs the built command with these arguments in the test's device directory.
     Outcome device(std::vector<std::string> arguments) {
-        std::filesystem::path out = scratch_.path() / "stdout";
-        std::filesystem::path err = scratch_.path() / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
         arguments.insert(arguments.begin(), REELWICK_DEVICE_COMMAND);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Outcome outcome;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return outcome;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = contentOf(out);
-        outcome.err = contentOf(err);
-        return outcome;
+        return runProgram(std::move(arguments), scratch_.path());
     }
 
     void expectSuccess(const std::vector<std::string>& arguments, const std::string& out = "") {

@@ -1,64 +1,25 @@
 // device push and device show, run on the test extension bundles.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/DeviceLayout.h"
 #include "foundation/testing/LocalHTTPServer.h"
+#include "foundation/testing/RunProgram.h"
 #include "foundation/testing/ScopedDeviceDirectory.h"
-
-extern char** environ;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
+using Outcome = ProgramOutcome;
 
 class NotificationCommandsTest : public testing::Test {
   protected:
     Outcome device(std::vector<std::string> arguments) {
-        std::filesystem::path out = scratch_ / "stdout";
-        std::filesystem::path err = scratch_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
         arguments.insert(arguments.begin(), REELWICK_DEVICE_COMMAND);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Outcome outcome;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return outcome;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = contentOf(out);
-        outcome.err = contentOf(err);
-        return outcome;
+        return runProgram(std::move(arguments), scratch_);
     }
 
     std::string payloadFile(const std::string& json) {

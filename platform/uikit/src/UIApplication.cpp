@@ -39,7 +39,9 @@ UIApplication* UIApplication::sharedApplication() {
     return application;
 }
 
-void UIApplication::addWindow(Strong<UIWindow> window) { windows_.push_back(std::move(window)); }
+void UIApplication::addWindow(Strong<UIWindow> window) {
+    if (window) windows_.push_back(std::move(window));
+}
 
 void UIApplication::removeAllWindows() { windows_.clear(); }
 

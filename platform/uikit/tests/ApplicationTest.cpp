@@ -74,6 +74,7 @@ TEST_F(ApplicationTest, WindowsKeepTheirOrderAndRootControllers) {
     UIApplication* app = UIApplication::sharedApplication();
     auto root = newObject<UIViewController>(UIViewController::runtimeClass());
     app->addWindow(UIWindow::make());
+    app->addWindow(nullptr);
     app->addWindow(UIWindow::make(root));
     ASSERT_EQ(app->windows().size(), 2u);
     EXPECT_EQ(app->windows()[0]->rootViewController(), nullptr);

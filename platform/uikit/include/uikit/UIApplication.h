@@ -19,7 +19,7 @@ public:
     NSObject* delegate() const { return delegate_.get(); }
     void setDelegate(Strong<NSObject> delegate) { delegate_ = std::move(delegate); }
 
-    // The windows in the order they were added.
+    // The windows in the order they were added; a null window is not added.
     const std::vector<Strong<UIWindow>>& windows() const { return windows_; }
     void addWindow(Strong<UIWindow> window);
     void removeAllWindows();
