@@ -15,17 +15,6 @@ namespace {
                                             std::error_code(error, std::generic_category()));
 }
 
-void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot write", path, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 void syncDirectory(const std::filesystem::path& directory) {
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;  // the rename is done; a directory that cannot be synced is no error
@@ -35,6 +24,16 @@ void syncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
+bool writeFully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;  // a write of nothing would only spin
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path directory = path.parent_path().empty() ? "." : path.parent_path();
     std::filesystem::create_directories(directory);
@@ -42,7 +41,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) fail("cannot create a temporary file", temporary, errno);
     try {
-        writeAll(fd, bytes, temporary);
+        if (!writeFully(fd, bytes)) fail("cannot write", temporary, errno);
         if (::fsync(fd) != 0) fail("cannot flush", temporary, errno);
         int closed = ::close(fd);
         fd = -1;

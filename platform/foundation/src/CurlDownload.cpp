@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "AtomicFile.h"
 #include "foundation/DeviceLayout.h"
 #include "foundation/NSURLError.h"
 
@@ -33,7 +33,6 @@ using Easy = std::unique_ptr<CURL, EasyDeleter>;
 
 void initializeCurl();
 int createTemporaryFile(std::filesystem::path& path);
-bool writeAll(int fd, const char* data, std::size_t length);
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* transfer);
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* transfer);
 int onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -122,19 +121,6 @@ int createTemporaryFile(std::filesystem::path& path) {
     return fd;
 }
 
-bool writeAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t count = ::write(fd, data, length);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += count;
-        length -= static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 // Answering fewer bytes than given ends the transfer with CURLE_WRITE_ERROR.
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
@@ -144,7 +130,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
         transfer.tooLong = true;
         return 0;
     }
-    if (!writeAll(transfer.fd, data, length)) return 0;
+    if (!writeFully(transfer.fd, std::string_view(data, length))) return 0;
     transfer.written += length;
     return length;
 }

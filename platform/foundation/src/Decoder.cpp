@@ -5,18 +5,19 @@
 #include "foundation/Coding.h"
 #include "foundation/JSONDecoder.h"
 
-using nlohmann::ordered_json;
+// Reading needs no member order; the map-backed form finds each member in logarithmic time.
+using nlohmann::json;
 
 namespace {
 
 // Throws valueNotFound for null and typeMismatch for a value of another kind.
-void requireKind(const Decoder& decoder, const ordered_json& node, bool matches,
+void requireKind(const Decoder& decoder, const json& node, bool matches,
                  std::string_view expected);
 
 }  // namespace
 
 void JSONDecoder::decodeRoot(std::string_view text, const std::function<void(Decoder&)>& read) {
-    ordered_json root = ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded())
         throw DecodingError(DecodingError::Kind::dataCorrupted, {},
                             "The given data was not valid JSON.");
@@ -42,7 +43,7 @@ bool KeyedDecodingContainer::contains(std::string_view key) const {
     return decoder_->node_->contains(key);
 }
 
-const ordered_json& KeyedDecodingContainer::find(std::string_view key) const {
+const json& KeyedDecodingContainer::find(std::string_view key) const {
     auto member = decoder_->node_->find(key);
     if (member == decoder_->node_->end())
         throw DecodingError(DecodingError::Kind::keyNotFound, decoder_->codingPath(),
@@ -52,7 +53,7 @@ const ordered_json& KeyedDecodingContainer::find(std::string_view key) const {
 
 std::size_t UnkeyedDecodingContainer::count() const { return decoder_->node_->size(); }
 
-const ordered_json& UnkeyedDecodingContainer::next() const {
+const json& UnkeyedDecodingContainer::next() const {
     if (isAtEnd())
         throw DecodingError(DecodingError::Kind::valueNotFound, decoder_->codingPath(),
                             "The list is at its end.");
@@ -62,19 +63,19 @@ const ordered_json& UnkeyedDecodingContainer::next() const {
 bool SingleValueDecodingContainer::decodeNil() const { return decoder_->node_->is_null(); }
 
 std::string SingleValueDecodingContainer::decodeString() const {
-    const ordered_json& node = *decoder_->node_;
+    const json& node = *decoder_->node_;
     requireKind(*decoder_, node, node.is_string(), "a string");
     return node.get_ref<const std::string&>();
 }
 
 bool SingleValueDecodingContainer::decodeBool() const {
-    const ordered_json& node = *decoder_->node_;
+    const json& node = *decoder_->node_;
     requireKind(*decoder_, node, node.is_boolean(), "a boolean");
     return node.get<bool>();
 }
 
 std::int64_t SingleValueDecodingContainer::decodeInteger() const {
-    const ordered_json& node = *decoder_->node_;
+    const json& node = *decoder_->node_;
     requireKind(*decoder_, node, node.is_number_integer(), "an integer");
     if (node.is_number_unsigned() && node.get<std::uint64_t>() > INT64_MAX)
         foundation::internal::throwNumberOutOfRange(*decoder_, node.dump());
@@ -82,7 +83,7 @@ std::int64_t SingleValueDecodingContainer::decodeInteger() const {
 }
 
 std::uint64_t SingleValueDecodingContainer::decodeUnsigned() const {
-    const ordered_json& node = *decoder_->node_;
+    const json& node = *decoder_->node_;
     requireKind(*decoder_, node, node.is_number_integer(), "an integer");
     if (!node.is_number_unsigned())
         foundation::internal::throwNumberOutOfRange(*decoder_, node.dump());
@@ -100,7 +101,7 @@ void throwNumberOutOfRange(const Decoder& decoder, std::string_view number) {
 
 namespace {
 
-void requireKind(const Decoder& decoder, const ordered_json& node, bool matches,
+void requireKind(const Decoder& decoder, const json& node, bool matches,
                  std::string_view expected) {
     if (matches) return;
     if (node.is_null())

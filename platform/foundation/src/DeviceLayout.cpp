@@ -1,12 +1,8 @@
 #include "foundation/DeviceLayout.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace device {
 
@@ -40,17 +36,13 @@ std::filesystem::path keychainFile() { return directory() / "keychain.db"; }
 
 std::filesystem::path temporaryDirectory() {
     std::filesystem::path path = directory() / "tmp";
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::filesystem::filesystem_error("cannot create the temporary directory", path,
-                                                std::error_code(errno, std::generic_category()));
+    makePrivateDirectory(path, "cannot create the temporary directory");
     return path;
 }
 
 std::filesystem::path notificationStore() {
     std::filesystem::path path = directory() / "Notifications";
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::filesystem::filesystem_error("cannot create the notification store", path,
-                                                std::error_code(errno, std::generic_category()));
+    makePrivateDirectory(path, "cannot create the notification store");
     return path;
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "AtomicFile.h"
 #include "foundation/LogCapture.h"
 
 struct LogCaptureAccess {
@@ -35,7 +36,6 @@ std::vector<LogCapture*>& activeCaptures() {
 }
 
 std::string linePrefix();
-void writeWhole(std::string_view bytes);
 
 }  // namespace
 
@@ -58,8 +58,10 @@ void writeLogLine(std::string_view format, std::span<const std::string> argument
     }
     line += '\n';
 
+    // One write for the whole line where the descriptor takes it; the lock keeps the rest of
+    // a long line ahead of other lines of this process. A closed or failing stderr drops it.
     std::lock_guard lock(logMutex());
-    writeWhole(line);
+    foundation::internal::writeFully(STDERR_FILENO, line);
     line.pop_back();
     for (LogCapture* capture : activeCaptures()) LogCaptureAccess::add(*capture, line, textStart);
 }
@@ -105,17 +107,6 @@ std::string linePrefix() {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     return fmt::format("{}.{:03} {}[{}:{}] ", stamp, milliseconds, program_invocation_short_name,
                        ::getpid(), ::gettid());
-}
-
-// One write for the whole line where the descriptor takes it; the lock keeps the rest of a
-// long line ahead of other lines of this process.
-void writeWhole(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // a closed or failing stderr drops the line
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include "runtime/ClassBuilder.h"
 
 Class NSString::runtimeClass() {
-    static const Class cls = ClassBuilder("NSString", NSObjectClass()).instances<NSString>().build();
+    static const Class cls =
+        ClassBuilder("NSString", NSObjectClass()).instances<NSString>().build();
     return cls;
 }
 
 Strong<NSString> NSString::make(std::string_view utf8) {
-    auto string = Strong<NSString>::adopt(objc_cast<NSString>(class_createInstance(runtimeClass())));
+    auto string =
+        Strong<NSString>::adopt(objc_cast<NSString>(class_createInstance(runtimeClass())));
     string->text_ = utf8;
     return string;
 }
@@ -31,7 +33,8 @@ NSComparisonResult compareNumeric(std::string_view left, std::string_view right)
                 return leftRun.size() < rightRun.size() ? NSComparisonResult::NSOrderedAscending
                                                         : NSComparisonResult::NSOrderedDescending;
             if (int order = leftRun.compare(rightRun); order != 0)
-                return order < 0 ? NSComparisonResult::NSOrderedAscending : NSComparisonResult::NSOrderedDescending;
+                return order < 0 ? NSComparisonResult::NSOrderedAscending
+                                 : NSComparisonResult::NSOrderedDescending;
             i = leftEnd;
             j = rightEnd;
             continue;

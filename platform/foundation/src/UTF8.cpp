@@ -46,6 +46,11 @@ bool isValidUTF8(std::string_view bytes) {
     return true;
 }
 
+std::size_t wellFormedLengthAt(std::string_view bytes, std::size_t at) {
+    Sequence sequence = sequenceAt(bytes, at);
+    return sequence.wellFormed ? sequence.length : 0;
+}
+
 namespace {
 
 // Table 3-7 of the Unicode Standard: the lead byte fixes the length and the range of the

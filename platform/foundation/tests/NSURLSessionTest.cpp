@@ -320,6 +320,11 @@ TEST_F(NSURLSessionTest, ASilentServerTimesOut) {
     EXPECT_TRUE(temporaryDirectoryIsEmpty());
 }
 
+TEST(NSURLSessionConfigurationTest, TheDefaultTimeOutIsAMinuteWithoutData) {
+    EXPECT_EQ(NSURLSessionConfiguration::defaultSessionConfiguration()->timeoutIntervalForRequest(),
+              60s);
+}
+
 TEST_F(NSURLSessionTest, NoServerAtThePortIsAConnectionError) {
     int port;
     {

@@ -58,6 +58,11 @@ TEST(NSURLTest, TextThatIsNoURLGivesNone) {
                                  "a%2",
                                  "http://h/<x>",
                                  "http://h/{",
+                                 "http://h/\"q\"",
+                                 "http://h/a|b",
+                                 "http://h/a\\b",
+                                 "http://h/\t",
+                                 "http://h/a#b#c",
                                  "http://h:port/",
                                  "1http://x",
                                  "tweak port://"};

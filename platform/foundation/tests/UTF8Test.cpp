@@ -61,6 +61,18 @@ TEST(UTF8Test, ReplacesEachMaximalIllFormedSubpartOnce) {
     }
 }
 
+TEST(UTF8Test, WellFormedLengthAtMeasuresOneSequence) {
+    const std::string bytes = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82\x80\xBF";
+    const std::pair<std::size_t, std::size_t> cases[] = {
+        {0, 1}, {1, 2}, {2, 0}, {3, 3}, {6, 4}, {10, 3}, {13, 0},
+    };
+    for (const auto& [at, length] : cases) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(wellFormedLengthAt(bytes, at), length);
+    }
+    EXPECT_EQ(wellFormedLengthAt("\xE2\x82", 0), 0u) << "truncated at the end";
+}
+
 TEST(UTF8Test, CStringStopsAtItsNulAndNullGivesEmptyText) {
     EXPECT_EQ(stringFromCString(nullptr), "");
     EXPECT_EQ(stringFromCString(""), "");

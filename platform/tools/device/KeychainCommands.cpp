@@ -53,23 +53,14 @@ std::string_view required(const std::optional<std::string_view>& value, std::str
 
 Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
 
-// The length of the UTF-8 sequence that a lead byte begins; 0 for a byte that begins none.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 // The bytes as one field of a line: a backslash, the control characters and the bytes that
 // are not UTF-8 are escaped, so that every field can be told apart and read back.
 std::string printable(std::string_view bytes) {
     std::string text;
     for (std::size_t i = 0; i < bytes.size();) {
         auto byte = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = sequenceLength(byte);
-        if (length > 1 && i + length <= bytes.size() && isValidUTF8(bytes.substr(i, length))) {
+        std::size_t length = wellFormedLengthAt(bytes, i);
+        if (length > 1) {
             text += bytes.substr(i, length);
             i += length;
             continue;

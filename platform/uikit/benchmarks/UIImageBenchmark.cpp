@@ -5,11 +5,11 @@
 #include <turbojpeg.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ImageFixtures.h"
 #include "uikit/UIImage.h"
 
 namespace {
@@ -17,36 +17,8 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-// A photograph-like load for the encoder: gradients with fine noise, so the file has the
-// size and entropy of a real photo rather than of a flat colour.
-Strong<NSData> makeJpeg() {
-    std::vector<std::uint8_t> rgb(std::size_t{kWidth} * kHeight * 3);
-    std::uint32_t noise = 12345;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            std::uint8_t* pixel = &rgb[(std::size_t(y) * kWidth + x) * 3];
-            pixel[0] = static_cast<std::uint8_t>(x * 255 / kWidth + (noise >> 28));
-            pixel[1] = static_cast<std::uint8_t>(y * 255 / kHeight + (noise >> 29));
-            pixel[2] = static_cast<std::uint8_t>((x + y) / 40 + (noise >> 27));
-        }
-    }
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long length = 0;
-    if (handle == nullptr || tjCompress2(handle, rgb.data(), kWidth, 0, kHeight, TJPF_RGB, &jpeg,
-                                         &length, TJSAMP_420, 90, 0) != 0) {
-        fmt::print(stderr, "could not encode the JPEG\n");
-        std::exit(1);
-    }
-    tjDestroy(handle);
-    Strong<NSData> data = NSData::make(std::span<const std::uint8_t>(jpeg, length));
-    tjFree(jpeg);
-    return data;
-}
-
 const Strong<NSData>& jpeg() {
-    static const Strong<NSData> data = makeJpeg();
+    static const Strong<NSData> data = NSData::make(uikit::test::photoJpeg(kWidth, kHeight));
     return data;
 }
 

@@ -11,13 +11,15 @@ namespace {
 
 std::string lowercase(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower;
 }
 
 // Whether the main bundle's Info.plist lists the scheme under "LSApplicationQueriesSchemes".
 bool isQueryDeclared(std::string_view scheme) {
-    const PropertyValue* declared = NSBundle::mainBundle()->objectForInfoDictionaryKey("LSApplicationQueriesSchemes");
+    const PropertyValue* declared =
+        NSBundle::mainBundle()->objectForInfoDictionaryKey("LSApplicationQueriesSchemes");
     const PropertyValue::Array* schemes = declared == nullptr ? nullptr : declared->array();
     if (schemes == nullptr) return false;
     const std::string wanted = lowercase(scheme);
@@ -30,12 +32,14 @@ bool isQueryDeclared(std::string_view scheme) {
 }  // namespace
 
 Class UIApplication::runtimeClass() {
-    static const Class cls = ClassBuilder("UIApplication", NSObjectClass()).instances<UIApplication>().build();
+    static const Class cls =
+        ClassBuilder("UIApplication", NSObjectClass()).instances<UIApplication>().build();
     return cls;
 }
 
 UIApplication* UIApplication::sharedApplication() {
-    static UIApplication* application = objc_cast<UIApplication>(class_createInstance(runtimeClass()));
+    static UIApplication* application =
+        objc_cast<UIApplication>(class_createInstance(runtimeClass()));
     return application;
 }
 
@@ -54,7 +58,8 @@ bool UIApplication::canOpenURL(const NSURL* url) const {
 bool UIApplication::openURL(NSURL* url, NSDictionary* options) {
     static const SEL selector = sel_registerName("application:openURL:options:");
     NSObject* target = delegate_.get();
-    if (target == nullptr || !class_respondsToSelector(object_getClass(target), selector)) return false;
+    if (target == nullptr || !class_respondsToSelector(object_getClass(target), selector))
+        return false;
     Strong<NSDictionary> noOptions = options == nullptr ? NSDictionary::make() : nullptr;
     return msgSend<bool>(target, selector, static_cast<id>(this), static_cast<id>(url),
                          static_cast<id>(options != nullptr ? options : noOptions.get()));

@@ -3,7 +3,8 @@
 #include "runtime/ClassBuilder.h"
 
 Class UIWindow::runtimeClass() {
-    static const Class cls = ClassBuilder("UIWindow", NSObjectClass()).instances<UIWindow>().build();
+    static const Class cls =
+        ClassBuilder("UIWindow", NSObjectClass()).instances<UIWindow>().build();
     return cls;
 }
 

@@ -66,6 +66,8 @@ TEST_F(ApplicationTest, OpenURLReachesTheDelegatesCurrentImplementation) {
                              reinterpret_cast<IMP>(&replacementAnswer));
     EXPECT_TRUE(app->openURL(url.get()));
 
+    app->setDelegate(newObject(NSObjectClass()));
+    EXPECT_FALSE(app->openURL(url.get())) << "a delegate without the method";
     app->setDelegate(nullptr);
     EXPECT_FALSE(app->openURL(url.get())) << "no delegate";
 }

@@ -440,4 +440,29 @@ Bytes lossyWebpWithWidth(std::uint16_t width) {
     return webp;
 }
 
+Bytes photoJpeg(int width, int height) {
+    Bytes rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            pixel[0] = static_cast<std::uint8_t>(x * 255 / width + (noise >> 28));
+            pixel[1] = static_cast<std::uint8_t>(y * 255 / height + (noise >> 29));
+            pixel[2] = static_cast<std::uint8_t>((x + y) / 40 + (noise >> 27));
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    require(handle != nullptr, "tjInitCompress");
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    const int status = tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &buffer, &length,
+                                   TJSAMP_420, 90, 0);
+    tjDestroy(handle);
+    require(status == 0, "tjCompress2");
+    Bytes jpeg(buffer, buffer + length);
+    tjFree(buffer);
+    return jpeg;
+}
+
 }  // namespace uikit::test

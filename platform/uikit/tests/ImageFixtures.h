@@ -37,4 +37,9 @@ Bytes withJpegSize(Bytes jpeg, std::uint16_t width, std::uint16_t height);
 // A lossy WebP in the simple format with the width in its VP8 frame header replaced.
 Bytes lossyWebpWithWidth(std::uint16_t width);
 
+// A photograph-sized JPEG (4:2:0, quality 90) for benchmarks: gradients with fine noise, so
+// the file has the size and entropy of a real photo rather than of a flat colour. Throws
+// std::runtime_error when the encoder fails.
+Bytes photoJpeg(int width, int height);
+
 }  // namespace uikit::test

@@ -190,10 +190,10 @@ class Decoder {
     friend class SingleValueDecodingContainer;
     friend class JSONDecoder;
 
-    Decoder(const nlohmann::ordered_json& node, const foundation::internal::CodingPathLink* path)
+    Decoder(const nlohmann::json& node, const foundation::internal::CodingPathLink* path)
         : node_(&node), path_(path) {}
 
-    const nlohmann::ordered_json* node_;
+    const nlohmann::json* node_;
     const foundation::internal::CodingPathLink* path_;
 };
 
@@ -212,7 +212,7 @@ class KeyedDecodingContainer {
   private:
     friend class Decoder;
     explicit KeyedDecodingContainer(Decoder& decoder) : decoder_(&decoder) {}
-    const nlohmann::ordered_json& find(std::string_view key) const;
+    const nlohmann::json& find(std::string_view key) const;
 
     Decoder* decoder_;
 };
@@ -236,7 +236,7 @@ class UnkeyedDecodingContainer {
   private:
     friend class Decoder;
     explicit UnkeyedDecodingContainer(Decoder& decoder) : decoder_(&decoder) {}
-    const nlohmann::ordered_json& next() const;
+    const nlohmann::json& next() const;
 
     Decoder* decoder_;
     std::size_t currentIndex_ = 0;

@@ -13,4 +13,9 @@ inline constexpr const char* kDirectoryVariable = "REELWICK_DEVICE_DIR";
 // cannot be created.
 std::filesystem::path directory();
 
+// Creates the directory with mode 0700 unless a directory is there already; its parent must
+// exist. Throws std::filesystem::filesystem_error, with `failure` as its message, otherwise
+// (a file in the way included).
+void makePrivateDirectory(const std::filesystem::path& path, const char* failure);
+
 }  // namespace device

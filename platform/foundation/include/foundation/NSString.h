@@ -8,18 +8,22 @@
 #include "runtime/Strong.h"
 
 class NSString : public NSObject {
-public:
+  public:
     static Class runtimeClass();
     static Strong<NSString> make(std::string_view utf8);
 
     const std::string& utf8() const { return text_; }
     std::string description() const override { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
-enum class NSComparisonResult { NSOrderedAscending = -1, NSOrderedSame = 0, NSOrderedDescending = 1 };
+enum class NSComparisonResult {
+    NSOrderedAscending = -1,
+    NSOrderedSame = 0,
+    NSOrderedDescending = 1
+};
 
 // The platform's numeric comparison of texts (compare:options: with NSNumericSearch): runs of
 // digits compare by their value, everything else byte by byte, so "9.0" < "12.0" < "13.0".

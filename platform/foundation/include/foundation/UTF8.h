@@ -7,6 +7,7 @@
 // All functions are pure and may run on any thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,7 @@ std::string replacingInvalidUTF8(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (NUL bytes included, which are well-formed).
 bool isValidUTF8(std::string_view bytes);
+
+// The length of the well-formed UTF-8 sequence that begins at bytes[at] (1 to 4), or 0 when
+// an ill-formed one begins there. `at` must lie inside the bytes.
+std::size_t wellFormedLengthAt(std::string_view bytes, std::size_t at);

@@ -11,7 +11,7 @@
 #include "uikit/UIWindow.h"
 
 class UIApplication : public NSObject {
-public:
+  public:
     static Class runtimeClass();
     // Made on first use and kept for the life of the process.
     static UIApplication* sharedApplication();
@@ -33,7 +33,7 @@ public:
     // delegate that responds to it.
     bool openURL(NSURL* url, NSDictionary* options = nullptr);
 
-private:
+  private:
     Strong<NSObject> delegate_;
     std::vector<Strong<UIWindow>> windows_;
 };

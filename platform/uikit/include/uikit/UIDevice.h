@@ -5,7 +5,7 @@
 #include <string>
 
 class UIDevice {
-public:
+  public:
     static UIDevice& currentDevice();
     std::string systemVersion() const;
 };

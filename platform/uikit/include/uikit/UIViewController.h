@@ -8,7 +8,7 @@
 #include "runtime/Strong.h"
 
 class UIViewController : public NSObject {
-public:
+  public:
     static Class runtimeClass();
 
     // Sends "viewDidLoad" the first time; later calls do nothing.
@@ -20,7 +20,7 @@ public:
     void dismissPresentedViewController();
     UIViewController* presentedViewController() const { return presented_.get(); }
 
-private:
+  private:
     bool viewLoaded_ = false;
     Strong<UIViewController> presented_;
 };

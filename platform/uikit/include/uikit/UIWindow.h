@@ -5,13 +5,15 @@
 #include "uikit/UIViewController.h"
 
 class UIWindow : public NSObject {
-public:
+  public:
     static Class runtimeClass();
     static Strong<UIWindow> make(Strong<UIViewController> rootViewController = nullptr);
 
     UIViewController* rootViewController() const { return root_.get(); }
-    void setRootViewController(Strong<UIViewController> controller) { root_ = std::move(controller); }
+    void setRootViewController(Strong<UIViewController> controller) {
+        root_ = std::move(controller);
+    }
 
-private:
+  private:
     Strong<UIViewController> root_;
 };
