@@ -11,8 +11,10 @@ void sceneDisconnected(id /*self*/, SEL /*_cmd*/, id /*scene*/) {}
 void appWillTerminate(id /*self*/, SEL /*_cmd*/) {}
 
 const CategoryMethod kReelwickMethods[] = {
-    {"sceneDisconnected:", reinterpret_cast<IMP>(&sceneDisconnected), encodeType<void(id, SEL, id)>().c_str()},
-    {"appWillTerminate", reinterpret_cast<IMP>(&appWillTerminate), encodeType<void(id, SEL)>().c_str()},
+    {"sceneDisconnected:", reinterpret_cast<IMP>(&sceneDisconnected),
+     encodeType<void(id, SEL, id)>().c_str()},
+    {"appWillTerminate", reinterpret_cast<IMP>(&appWillTerminate),
+     encodeType<void(id, SEL)>().c_str()},
 };
 
 // Attached when the executable loads, as the platform attaches a category.

@@ -18,11 +18,13 @@ TEST(StoreProductSheet, AnswersBothMethodsWithThePlatformEncodings) {
     EXPECT_STREQ(method_getTypeEncoding(scene), "v24@0:8@16");
     EXPECT_STREQ(method_getTypeEncoding(terminate), "v16@0:8");
     // The methods are the sheet's own, not its superclass's.
-    EXPECT_EQ(class_getInstanceMethod(UIViewController::runtimeClass(), kSceneDisconnected), nullptr);
+    EXPECT_EQ(class_getInstanceMethod(UIViewController::runtimeClass(), kSceneDisconnected),
+              nullptr);
 }
 
 TEST(StoreProductSheet, MessagesInAnyOrderLeaveTheSheetAsItWas) {
-    auto sheet = newObject<SKStoreProductViewController>(SKStoreProductViewController::runtimeClass());
+    auto sheet =
+        newObject<SKStoreProductViewController>(SKStoreProductViewController::runtimeClass());
     auto argument = NSString::make("scene");
     const id arguments[] = {nullptr, argument.get(), sheet.get()};
     for (int round = 0; round < 3; ++round) {

@@ -11,7 +11,7 @@
 namespace {
 
 class ReelwickTest : public ::testing::Test {
-protected:
+  protected:
     ProgramOutcome reelwick(std::vector<std::string> arguments = {}) {
         arguments.insert(arguments.begin(), REELWICK_EXECUTABLE);
         return runProgram(std::move(arguments), scratch_.path());
@@ -41,20 +41,26 @@ TEST_F(ReelwickTest, TheDefaultScriptShowsEveryPlugInAtWork) {
         "call picpostHelper_shareImage <166 bytes> -> true\n",
         "call googleSignIn_signOut\n",
     };
-    for (const char* line : expected) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-    EXPECT_NE(run.err.find("[GoogleSignIn - VERBOSE] Url is handled by SignInClient"), std::string::npos) << run.err;
+    for (const char* line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_NE(run.err.find("[GoogleSignIn - VERBOSE] Url is handled by SignInClient"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(ReelwickTest, ScriptsRunAsGivenAndABadLineStopsWithItsNumber) {
     ProgramOutcome run = reelwick({"--script", script("call flagvault_isAvailable\n"
                                                       "call flagvault_query '{\"keys\":[]}'\n")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "call flagvault_isAvailable -> false\ncall flagvault_query \"{\\\"keys\\\":[]}\" -> {\"items\":[]}\n");
+    EXPECT_EQ(run.out,
+              "call flagvault_isAvailable -> false\ncall flagvault_query \"{\\\"keys\\\":[]}\" -> "
+              "{\"items\":[]}\n");
 
     run = reelwick({"--script", script("call flagvault_clear\n\ncall flagvault_set 42\n")});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "") << "nothing runs before the whole script reads";
-    EXPECT_NE(run.err.find("line 3: wrong arguments for flagvault_set"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 3: wrong arguments for flagvault_set"), std::string::npos)
+        << run.err;
 
     run = reelwick({"--script", "/no/such/script"});
     EXPECT_EQ(run.status, 2);

@@ -195,6 +195,8 @@ TEST_F(ExportedFunctionsTest, ASetIsQueriedAndARemoveDeletes) {
     EXPECT_EQ(queryKeys({"a"}), R"({"items":[]})");
     set({{"a", "Bool", "true"}});
     EXPECT_EQ(queryKeys({"a"}), R"({"items":[{"key":"a","type":"Bool","value":"true"}]})");
+    flagvault().remove(R"({"keys":[]})");
+    EXPECT_EQ(queryKeys({"a"}), R"({"items":[{"key":"a","type":"Bool","value":"true"}]})");
     flagvault().remove(R"({"keys":["a"]})");
     EXPECT_EQ(queryKeys({"a"}), R"({"items":[]})");
 }

@@ -317,10 +317,15 @@ class FlagvaultAvailabilityTest : public FlagvaultStoreTest {
     std::optional<ScopedMainBundle> bundle_;
 };
 
-// Whether the store serves a set and a query: it does whatever the availability answer.
+// Whether the store serves a set, a query, a remove and a clear: it does whatever the
+// availability answer.
 bool storeServes() {
-    Flagvault::set(items({{"k", "Int", "1"}}));
-    return query({"k"}) == Items{{"k", "Int", "1"}};
+    Flagvault::set(items({{"k", "Int", "1"}, {"l", "Int", "2"}}));
+    bool stored = query({"k", "l"}) == Items{{"k", "Int", "1"}, {"l", "Int", "2"}};
+    Flagvault::remove(Keys{"k"});
+    bool removed = query({"k", "l"}) == Items{{"l", "Int", "2"}};
+    Flagvault::clear();
+    return stored && removed && query({"l"}).empty();
 }
 
 TEST_F(FlagvaultAvailabilityTest, TheClassAndTheExportedFunctionShareOneAnswerThatGatesNothing) {

@@ -22,8 +22,9 @@ class PushwrenContentBundleTest : public ::testing::Test {
     Outcome show(const std::string& payload) {
         const std::filesystem::path payloadFile = scratch_.path() / "payload.json";
         std::ofstream(payloadFile, std::ios::binary) << payload;
-        return runProgram({REELWICK_DEVICE_COMMAND, "show", PUSHWREN_CONTENT_BUNDLE, payloadFile.string()},
-                          scratch_.path());
+        return runProgram(
+            {REELWICK_DEVICE_COMMAND, "show", PUSHWREN_CONTENT_BUNDLE, payloadFile.string()},
+            scratch_.path());
     }
 
     ScopedDeviceDirectory scratch_;  // the payload and the captured output, outside the device

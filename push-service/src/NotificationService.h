@@ -6,8 +6,8 @@
 // Runtime methods (the C++ members below do the work):
 //   "didReceiveNotificationRequest:withContentHandler:", "serviceExtensionTimeWillExpire"
 //   "mediaUrlKey", "setMediaUrlKey:", "mediaTypeKey", "setMediaTypeKey:"   NSString*
-//   "contentHandler", "setContentHandler:" UNNotificationContentHandler "bestAttemptContent",
-//   "setBestAttemptContent:"                        UNMutableNotificationContent*
+//   "contentHandler", "setContentHandler:"         UNNotificationContentHandler
+//   "bestAttemptContent", "setBestAttemptContent:" UNMutableNotificationContent*
 //   "fileExtensionForMediaType:mimeType:"        NSString* (NSString*, NSString* or null)
 //   "loadAttachmentForUrlString:withType:completionHandler:"
 //                                                void (NSString*, NSString*, AttachmentCompletion)
@@ -24,7 +24,7 @@
 // the request step, the download's completion (on the download's queue) and the expiry
 // comes first. Each completion hands back its own request's content, also when the
 // instance has been given another request meanwhile. The handler runs under that lock, so it
-// must not call the two setters of the request in hand.
+// must not call the two setters or the expiry of the request in hand.
 #pragma once
 
 #include <memory>

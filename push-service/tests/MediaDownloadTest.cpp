@@ -193,6 +193,7 @@ TEST_F(MediaDownloadTest, AFailedDownloadHandsBackWithoutAnAttachment) {
 
 TEST_F(MediaDownloadTest, TheExpiryDuringTheDownloadHandsBackAndTheLateCompletionDoesNot) {
     HeldResponse held("slow bytes", "image/jpeg");
+    LogCapture log;
     HandBacks handBacks;
     Strong<NotificationService> service = makeService();
     Strong<UNNotificationRequest> request =
@@ -210,6 +211,11 @@ TEST_F(MediaDownloadTest, TheExpiryDuringTheDownloadHandsBackAndTheLateCompletio
     ASSERT_TRUE(probe_.waitForCompletions(1));
     EXPECT_EQ(handBacks.count(), 1u);
     EXPECT_TRUE(service->bestAttemptContent()->attachments().empty());
+    // Only the request step logs; the download, the attachment and the expiry write nothing.
+    const std::vector<std::string> lines = log.texts();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "[CleverTap] Not recording push impression");
+    EXPECT_TRUE(lines[1].starts_with("[CleverTap]/notificationService: userInfo={")) << lines[1];
 }
 
 TEST_F(MediaDownloadTest, AnExpiryAfterTheDownloadDoesNothing) {

@@ -12,6 +12,7 @@
 #include "NativeUserResponse.h"
 #include "foundation/JSONDecoder.h"
 #include "foundation/LogCapture.h"
+#include "foundation/UTF8.h"
 #include "foundation/testing/ScopedDeviceDirectory.h"
 #include "signin/testing/ScopedRedirectBundle.h"
 #include "uikit/UIApplication.h"
@@ -93,6 +94,9 @@ TEST_F(SignInTest, EachOutcomeMakesExactlyOneCallback) {
         NSError::make(kSignInErrorDomain, static_cast<std::int64_t>(SignInErrorCode::canceled),
                       {{NSLocalizedDescriptionKey, "The sign-in was canceled."}});
     const Strong<NSError> foreign = NSError::make("SomeOtherDomain", -7);
+    const Strong<NSError> illFormed =
+        NSError::make(kSignInErrorDomain, static_cast<std::int64_t>(SignInErrorCode::failed),
+                      {{NSLocalizedDescriptionKey, "The sign-in failed: \xff."}});
     struct Case {
         const char* name;
         Strong<SignInResult> result;
@@ -108,6 +112,8 @@ TEST_F(SignInTest, EachOutcomeMakesExactlyOneCallback) {
          "Failed due to error: " + foreign->description()},
         {"error with a result", resultWithToken("t"), canceled, false, 1,
          "Failed due to error: " + canceled->description()},
+        {"error text not UTF-8", nullptr, illFormed, false, 1,
+         "Failed due to error: " + replacingInvalidUTF8(illFormed->description())},
         {"neither", nullptr, nullptr, false, 0, "Failed because result is null"},
         {"no user", SignInResult::make(nullptr), nullptr, false, 0, "Failed because token is null"},
         {"no token", SignInResult::make(SignInUser::make(nullptr)), nullptr, false, 0,

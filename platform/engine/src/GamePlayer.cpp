@@ -43,7 +43,8 @@ constexpr Export kExports[] = {
 constexpr auto kCallbackWait = std::chrono::seconds(30);
 
 const Export* findExport(const std::string& name) {
-    auto found = std::find_if(std::begin(kExports), std::end(kExports), [&](const Export& e) { return name == e.name; });
+    auto found = std::find_if(std::begin(kExports), std::end(kExports),
+                              [&](const Export& e) { return name == e.name; });
     return found == std::end(kExports) ? nullptr : found;
 }
 
@@ -57,11 +58,19 @@ void checkArguments(const Step& step, Shape shape) {
     switch (shape) {
         case Shape::none:
         case Shape::answersFlag:
-        case Shape::signIn: fits = step.arguments.empty(); break;
+        case Shape::signIn:
+            fits = step.arguments.empty();
+            break;
         case Shape::text:
-        case Shape::textAnswersText: fits = holds<std::string>(step.arguments); break;
-        case Shape::flag: fits = holds<bool>(step.arguments); break;
-        case Shape::bytesAnswerFlag: fits = holds<Bytes>(step.arguments); break;
+        case Shape::textAnswersText:
+            fits = holds<std::string>(step.arguments);
+            break;
+        case Shape::flag:
+            fits = holds<bool>(step.arguments);
+            break;
+        case Shape::bytesAnswerFlag:
+            fits = holds<Bytes>(step.arguments);
+            break;
     }
     if (!fits) throw ScriptError(step.line, fmt::format("wrong arguments for {}", step.name));
 }
@@ -108,7 +117,8 @@ void onSuccess(char* json) {
 }
 
 void onError(std::int64_t code, char* message) {
-    noteCallback(fmt::format("callback onError {} {}", code, nlohmann::json(std::string(message)).dump()));
+    noteCallback(
+        fmt::format("callback onError {} {}", code, nlohmann::json(std::string(message)).dump()));
     std::free(message);
 }
 
@@ -122,7 +132,8 @@ void waitForCallback(int line) {
 
 }  // namespace
 
-GamePlayer::GamePlayer(std::filesystem::path frameworksDirectory) : frameworks_(std::move(frameworksDirectory)) {}
+GamePlayer::GamePlayer(std::filesystem::path frameworksDirectory)
+    : frameworks_(std::move(frameworksDirectory)) {}
 
 // The plug-ins stay loaded: their callbacks may still run on other threads.
 GamePlayer::~GamePlayer() = default;
@@ -131,19 +142,24 @@ void GamePlayer::play(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         if (step.kind != Step::Kind::call) continue;
         const Export* known = findExport(step.name);
-        if (known == nullptr) throw ScriptError(step.line, fmt::format("unknown function '{}'", step.name));
+        if (known == nullptr)
+            throw ScriptError(step.line, fmt::format("unknown function '{}'", step.name));
         checkArguments(step, known->shape);
     }
     for (const Step& step : steps) {
         switch (step.kind) {
-            case Step::Kind::call: call(step); break;
+            case Step::Kind::call:
+                call(step);
+                break;
             case Step::Kind::openURL: {
                 Strong<NSURL> url = NSURL::URLWithString(step.name);
                 bool answer = url && UIApplication::sharedApplication()->openURL(url.get());
                 print(fmt::format("open-url {} -> {}", nlohmann::json(step.name).dump(), answer));
                 break;
             }
-            case Step::Kind::waitCallback: waitForCallback(step.line); break;
+            case Step::Kind::waitCallback:
+                waitForCallback(step.line);
+                break;
         }
     }
 }
@@ -153,10 +169,13 @@ void* GamePlayer::bind(const std::string& function, const std::string& framework
     if (handle == nullptr) {
         std::filesystem::path path = frameworks_ / (framework + ".framework") / framework;
         handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) throw std::runtime_error(fmt::format("line {}: cannot load {}: {}", line, framework, ::dlerror()));
+        if (handle == nullptr)
+            throw std::runtime_error(
+                fmt::format("line {}: cannot load {}: {}", line, framework, ::dlerror()));
     }
     void* symbol = ::dlsym(handle, function.c_str());
-    if (symbol == nullptr) throw std::runtime_error(fmt::format("line {}: {} has no {}", line, framework, function));
+    if (symbol == nullptr)
+        throw std::runtime_error(fmt::format("line {}: {} has no {}", line, framework, function));
     return symbol;
 }
 
@@ -173,7 +192,8 @@ void GamePlayer::call(const Step& step) {
             break;
         case Shape::text:
             print(shown);
-            reinterpret_cast<void (*)(const char*)>(symbol)(std::get<std::string>(step.arguments[0]).c_str());
+            reinterpret_cast<void (*)(const char*)>(symbol)(
+                std::get<std::string>(step.arguments[0]).c_str());
             break;
         case Shape::flag:
             print(shown);
@@ -183,7 +203,8 @@ void GamePlayer::call(const Step& step) {
             print(fmt::format("{} -> {}", shown, reinterpret_cast<bool (*)()>(symbol)()));
             break;
         case Shape::textAnswersText: {
-            char* answer = reinterpret_cast<char* (*)(const char*)>(symbol)(std::get<std::string>(step.arguments[0]).c_str());
+            char* answer = reinterpret_cast<char* (*)(const char*)>(symbol)(
+                std::get<std::string>(step.arguments[0]).c_str());
             print(fmt::format("{} -> {}", shown, answer));
             std::free(answer);
             break;
@@ -197,7 +218,8 @@ void GamePlayer::call(const Step& step) {
         }
         case Shape::signIn:
             print(shown);
-            reinterpret_cast<void (*)(void (*)(char*), void (*)(std::int64_t, char*))>(symbol)(&onSuccess, &onError);
+            reinterpret_cast<void (*)(void (*)(char*), void (*)(std::int64_t, char*))>(symbol)(
+                &onSuccess, &onError);
             break;
     }
 }

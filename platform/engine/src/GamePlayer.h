@@ -14,7 +14,7 @@
 namespace engine {
 
 class GamePlayer {
-public:
+  public:
     explicit GamePlayer(std::filesystem::path frameworksDirectory);
     GamePlayer(const GamePlayer&) = delete;
     GamePlayer& operator=(const GamePlayer&) = delete;
@@ -25,7 +25,7 @@ public:
     // throws std::runtime_error naming it and the line.
     void play(const std::vector<Step>& steps);
 
-private:
+  private:
     void* bind(const std::string& function, const std::string& framework, int line);
     void call(const Step& step);
 

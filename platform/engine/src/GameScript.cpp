@@ -26,10 +26,12 @@ std::vector<std::string> splitWords(std::string_view line, int number) {
         std::size_t start = i;
         if (line[i] == '\'' || line[i] == '"') {
             const char quote = line[i++];
-            while (i < line.size() && line[i] != quote) i += (quote == '"' && line[i] == '\\') ? 2 : 1;
+            while (i < line.size() && line[i] != quote)
+                i += (quote == '"' && line[i] == '\\') ? 2 : 1;
             if (i >= line.size()) throw ScriptError(number, "unterminated quoted text");
             ++i;
-            if (i < line.size() && !isSpace(line[i])) throw ScriptError(number, "text after a closing quote");
+            if (i < line.size() && !isSpace(line[i]))
+                throw ScriptError(number, "text after a closing quote");
         } else {
             while (i < line.size() && !isSpace(line[i])) ++i;
         }
@@ -69,13 +71,15 @@ Step parseLine(const std::vector<std::string>& words, int number) {
     if (verb == "call") {
         if (words.size() < 2) throw ScriptError(number, "call needs a function name");
         Step step{Step::Kind::call, words[1], {}, number};
-        for (std::size_t i = 2; i < words.size(); ++i) step.arguments.push_back(parseArgument(words[i], number));
+        for (std::size_t i = 2; i < words.size(); ++i)
+            step.arguments.push_back(parseArgument(words[i], number));
         return step;
     }
     if (verb == "open-url") {
         if (words.size() != 2) throw ScriptError(number, "open-url needs one URL");
         Argument url = parseArgument(words[1], number);
-        if (!std::holds_alternative<std::string>(url)) throw ScriptError(number, "open-url needs quoted text");
+        if (!std::holds_alternative<std::string>(url))
+            throw ScriptError(number, "open-url needs quoted text");
         return Step{Step::Kind::openURL, std::get<std::string>(url), {}, number};
     }
     if (verb == "wait-callback") {

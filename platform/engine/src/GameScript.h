@@ -34,11 +34,11 @@ struct Step {
 
 // A script line that cannot be read; what() says why and which line.
 class ScriptError : public std::runtime_error {
-public:
+  public:
     ScriptError(int line, const std::string& message);
     int line() const { return line_; }
 
-private:
+  private:
     int line_;
 };
 

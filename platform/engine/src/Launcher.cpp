@@ -11,14 +11,17 @@ extern "C" const char __executable_start;  // the executable's image header, fro
 int main(int argc, char* argv[]) {
     {
         AutoreleasePool pool;
-        NSBundle* bundle =
-            NSBundle::bundleWithPath(NSBundle::mainBundle()->bundlePath().string() + "/Frameworks/UnityFramework.framework");
+        NSBundle* bundle = NSBundle::bundleWithPath(NSBundle::mainBundle()->bundlePath().string() +
+                                                    "/Frameworks/UnityFramework.framework");
         if (bundle != nullptr && !bundle->isLoaded()) bundle->load();
         Class principal = bundle != nullptr ? bundle->principalClass() : nullptr;
-        auto engine = Strong<NSObject>::retain(msgSend<id>(principal, sel_registerName("getInstance")));
+        auto engine =
+            Strong<NSObject>::retain(msgSend<id>(principal, sel_registerName("getInstance")));
         if (msgSend<id>(engine.get(), sel_registerName("appController")) == nullptr)
-            msgSend<void>(engine.get(), sel_registerName("setExecuteHeader:"), static_cast<const void*>(&__executable_start));
-        msgSend<void>(engine.get(), sel_registerName("runUIApplicationMainWithArgc:argv:"), argc, argv);
+            msgSend<void>(engine.get(), sel_registerName("setExecuteHeader:"),
+                          static_cast<const void*>(&__executable_start));
+        msgSend<void>(engine.get(), sel_registerName("runUIApplicationMainWithArgc:argv:"), argc,
+                      argv);
     }
     return 0;
 }

@@ -24,7 +24,7 @@ namespace {
 constexpr auto kDrainLimit = std::chrono::seconds(5);
 
 class UnityFramework : public NSObject {
-public:
+  public:
     const void* executeHeader = nullptr;
     Strong<NSObject> appController;
 };
@@ -32,9 +32,10 @@ public:
 bool appControllerOpenURL(id, SEL, id, id, id) { return false; }
 
 Class appControllerClass() {
-    static const Class cls = ClassBuilder("EngineAppController", NSObjectClass())
-                                 .instanceMethod("application:openURL:options:", &appControllerOpenURL)
-                                 .build();
+    static const Class cls =
+        ClassBuilder("EngineAppController", NSObjectClass())
+            .instanceMethod("application:openURL:options:", &appControllerOpenURL)
+            .build();
     return cls;
 }
 
@@ -47,7 +48,9 @@ id getInstance(id, SEL) {
 
 id appController(id self, SEL) { return objc_cast<UnityFramework>(self)->appController.get(); }
 
-void setExecuteHeader(id self, SEL, const void* header) { objc_cast<UnityFramework>(self)->executeHeader = header; }
+void setExecuteHeader(id self, SEL, const void* header) {
+    objc_cast<UnityFramework>(self)->executeHeader = header;
+}
 
 [[noreturn]] void stop(int status, const std::string& message) {
     std::fflush(stdout);
@@ -57,7 +60,8 @@ void setExecuteHeader(id self, SEL, const void* header) { objc_cast<UnityFramewo
 
 std::string scriptText(int argc, char** argv) {
     if (argc <= 1) return std::string(engine::defaultScript());
-    if (argc != 3 || std::string_view(argv[1]) != "--script") stop(2, "usage: Reelwick [--script FILE]");
+    if (argc != 3 || std::string_view(argv[1]) != "--script")
+        stop(2, "usage: Reelwick [--script FILE]");
     std::ifstream file(argv[2], std::ios::binary);
     if (!file) stop(2, fmt::format("cannot read the script '{}'", argv[2]));
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -68,7 +72,8 @@ void runApplicationMain(id self, SEL, int argc, char** argv) {
     UIApplication* application = UIApplication::sharedApplication();
     engine->appController = newObject(appControllerClass());
     application->setDelegate(engine->appController);
-    application->addWindow(UIWindow::make(newObject<UIViewController>(UIViewController::runtimeClass())));
+    application->addWindow(
+        UIWindow::make(newObject<UIViewController>(UIViewController::runtimeClass())));
 
     try {
         std::vector<engine::Step> steps = engine::parseScript(scriptText(argc, argv));
@@ -82,13 +87,14 @@ void runApplicationMain(id self, SEL, int argc, char** argv) {
 }
 
 Class unityFrameworkClass() {
-    static const Class cls = ClassBuilder("UnityFramework", NSObjectClass())
-                                 .instances<UnityFramework>()
-                                 .classMethod("getInstance", &getInstance)
-                                 .instanceMethod("appController", &appController)
-                                 .instanceMethod("setExecuteHeader:", &setExecuteHeader)
-                                 .instanceMethod("runUIApplicationMainWithArgc:argv:", &runApplicationMain)
-                                 .build();
+    static const Class cls =
+        ClassBuilder("UnityFramework", NSObjectClass())
+            .instances<UnityFramework>()
+            .classMethod("getInstance", &getInstance)
+            .instanceMethod("appController", &appController)
+            .instanceMethod("setExecuteHeader:", &setExecuteHeader)
+            .instanceMethod("runUIApplicationMainWithArgc:argv:", &runApplicationMain)
+            .build();
     return cls;
 }
 

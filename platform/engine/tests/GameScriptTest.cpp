@@ -1,6 +1,6 @@
-#include "GameScript.h"
-
 #include <gtest/gtest.h>
+
+#include "GameScript.h"
 
 namespace {
 
@@ -55,11 +55,14 @@ TEST(GameScript, ABadLineNamesItsNumber) {
             ADD_FAILURE() << "no error";
         } catch (const engine::ScriptError& error) {
             EXPECT_EQ(error.line(), c.line);
-            EXPECT_TRUE(std::string(error.what()).starts_with("line " + std::to_string(c.line) + ": "));
+            EXPECT_TRUE(
+                std::string(error.what()).starts_with("line " + std::to_string(c.line) + ": "));
         }
     }
 }
 
-TEST(GameScript, TheDefaultScriptReads) { EXPECT_GT(engine::parseScript(engine::defaultScript()).size(), 10u); }
+TEST(GameScript, TheDefaultScriptReads) {
+    EXPECT_GT(engine::parseScript(engine::defaultScript()).size(), 10u);
+}
 
 }  // namespace

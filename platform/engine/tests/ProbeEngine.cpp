@@ -24,7 +24,9 @@ id appController(id self, SEL) {
     return std::getenv("PROBE_HAS_CONTROLLER") != nullptr ? self : nullptr;
 }
 
-void setExecuteHeader(id, SEL, const void* header) { std::printf("setExecuteHeader %s\n", header ? "set" : "null"); }
+void setExecuteHeader(id, SEL, const void* header) {
+    std::printf("setExecuteHeader %s\n", header ? "set" : "null");
+}
 
 void run(id, SEL, int argc, char** argv) {
     std::printf("run argc=%d", argc);

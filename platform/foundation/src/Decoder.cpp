@@ -11,8 +11,7 @@ using nlohmann::json;
 namespace {
 
 // Throws valueNotFound for null and typeMismatch for a value of another kind.
-void requireKind(const Decoder& decoder, const json& node, bool matches,
-                 std::string_view expected);
+void requireKind(const Decoder& decoder, const json& node, bool matches, std::string_view expected);
 
 }  // namespace
 

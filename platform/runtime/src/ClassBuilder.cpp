@@ -18,15 +18,19 @@ ClassBuilder::ClassBuilder(std::string_view name, Class superclass, std::string_
     if (cls_ == nullptr) fail("class '" + std::string(name) + "' is declared twice");
 }
 
-ClassBuilder& ClassBuilder::addMethod(Class target, std::string_view selector, IMP imp, std::string_view types) {
+ClassBuilder& ClassBuilder::addMethod(Class target, std::string_view selector, IMP imp,
+                                      std::string_view types) {
     if (!class_addMethod(target, sel_registerName(selector), imp, types))
-        fail("method '" + std::string(selector) + "' of '" + class_getName(cls_) + "' is declared twice");
+        fail("method '" + std::string(selector) + "' of '" + class_getName(cls_) +
+             "' is declared twice");
     return *this;
 }
 
-ClassBuilder& ClassBuilder::classProperty(std::string_view name, const PropertyAttributes& attributes) {
+ClassBuilder& ClassBuilder::classProperty(std::string_view name,
+                                          const PropertyAttributes& attributes) {
     if (!class_addClassProperty(cls_, name, attributes))
-        fail("property '" + std::string(name) + "' of '" + class_getName(cls_) + "' is declared twice");
+        fail("property '" + std::string(name) + "' of '" + class_getName(cls_) +
+             "' is declared twice");
     return *this;
 }
 

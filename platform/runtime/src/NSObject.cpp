@@ -10,7 +10,9 @@ namespace {
 
 id rootInit(id self, SEL) { return self; }
 
-bool rootRespondsToSelector(id self, SEL, SEL sel) { return class_respondsToSelector(object_getClass(self), sel); }
+bool rootRespondsToSelector(id self, SEL, SEL sel) {
+    return class_respondsToSelector(object_getClass(self), sel);
+}
 
 bool rootInstancesRespondToSelector(id self, SEL, SEL sel) {
     return class_respondsToSelector(static_cast<Class>(self), sel);
@@ -34,7 +36,8 @@ runtime::internal::Registry* makeRegistry() {
     meta->data->superclass = root;  // class objects answer the root's instance methods too
     addRootMethod<&rootInit, id(id, SEL)>(root, "init");
     addRootMethod<&rootRespondsToSelector, bool(id, SEL, SEL)>(root, "respondsToSelector:");
-    addRootMethod<&rootInstancesRespondToSelector, bool(id, SEL, SEL)>(meta, "instancesRespondToSelector:");
+    addRootMethod<&rootInstancesRespondToSelector, bool(id, SEL, SEL)>(
+        meta, "instancesRespondToSelector:");
     reg->rootClass = root;
     reg->classes.emplace("NSObject", root);
     return reg;
@@ -52,20 +55,25 @@ runtime::internal::Registry& runtime::internal::registry() {
 
 std::string NSObject::description() const {
     char text[256];
-    std::snprintf(text, sizeof text, "<%s: %p>", class_getName(isa_), static_cast<const void*>(this));
+    std::snprintf(text, sizeof text, "<%s: %p>", class_getName(isa_),
+                  static_cast<const void*>(this));
     return text;
 }
 
 std::string objc_class::description() const { return data->name; }
 
 id objc_retain(id object) {
-    if (object != nullptr) runtime::internal::ObjectAccess::retainCount(object).fetch_add(1, std::memory_order_relaxed);
+    if (object != nullptr)
+        runtime::internal::ObjectAccess::retainCount(object).fetch_add(1,
+                                                                       std::memory_order_relaxed);
     return object;
 }
 
 void objc_release(id object) {
     if (object == nullptr || class_isMetaClass(object->isa())) return;  // classes are never freed
-    if (runtime::internal::ObjectAccess::retainCount(object).fetch_sub(1, std::memory_order_acq_rel) == 1) delete object;
+    if (runtime::internal::ObjectAccess::retainCount(object).fetch_sub(
+            1, std::memory_order_acq_rel) == 1)
+        delete object;
 }
 
 id objc_autorelease(id object) {

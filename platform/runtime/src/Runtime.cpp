@@ -39,7 +39,8 @@ void putMethod(Class cls, SEL sel, IMP imp, std::string_view types) {
     }
 }
 
-void attachPending(Class cls, const std::vector<runtime::internal::PendingCategoryMethod>& methods) {
+void attachPending(Class cls,
+                   const std::vector<runtime::internal::PendingCategoryMethod>& methods) {
     for (const auto& method : methods) {
         Class target = method.isClassMethod ? cls->data->metaclass : cls;
         putMethod(target, sel_registerName(method.name), method.imp, method.types);
@@ -48,7 +49,8 @@ void attachPending(Class cls, const std::vector<runtime::internal::PendingCatego
 
 }  // namespace
 
-Class runtime::internal::newClass(std::string name, std::string typeName, Class superclass, bool isMeta) {
+Class runtime::internal::newClass(std::string name, std::string typeName, Class superclass,
+                                  bool isMeta) {
     auto* cls = new objc_class();
     cls->data = new ClassData();
     cls->data->name = std::move(name);
@@ -71,7 +73,8 @@ const char* sel_getName(SEL sel) { return sel == nullptr ? "<null selector>" : s
 std::string NSStringFromSelector(SEL sel) { return sel == nullptr ? std::string() : sel->name; }
 
 Class objc_allocateClassPair(Class superclass, std::string_view name, std::string_view module) {
-    std::string runtimeName = module.empty() ? std::string(name) : std::string(module) + "." + std::string(name);
+    std::string runtimeName =
+        module.empty() ? std::string(name) : std::string(module) + "." + std::string(name);
     auto& reg = registry();
     std::unique_lock lock(reg.mutex);
     if (runtimeName.empty() || reg.classes.contains(runtimeName)) return nullptr;
@@ -109,7 +112,9 @@ Class NSObjectClass() { return registry().rootClass; }
 
 const char* class_getName(Class cls) { return cls == nullptr ? "nil" : cls->data->name.c_str(); }
 
-const char* class_getTypeName(Class cls) { return cls == nullptr ? "nil" : cls->data->typeName.c_str(); }
+const char* class_getTypeName(Class cls) {
+    return cls == nullptr ? "nil" : cls->data->typeName.c_str();
+}
 
 Class class_getSuperclass(Class cls) { return cls == nullptr ? nullptr : cls->data->superclass; }
 
@@ -129,7 +134,9 @@ Method class_getInstanceMethod(Class cls, SEL sel) {
     return findMethod(cls, sel);
 }
 
-Method class_getClassMethod(Class cls, SEL sel) { return class_getInstanceMethod(objc_getMetaClass(cls), sel); }
+Method class_getClassMethod(Class cls, SEL sel) {
+    return class_getInstanceMethod(objc_getMetaClass(cls), sel);
+}
 
 IMP class_getMethodImplementation(Class cls, SEL sel) {
     std::shared_lock lock(registry().mutex);
@@ -137,7 +144,9 @@ IMP class_getMethodImplementation(Class cls, SEL sel) {
     return method == nullptr ? nullptr : method->imp.load(std::memory_order_acquire);
 }
 
-bool class_respondsToSelector(Class cls, SEL sel) { return class_getInstanceMethod(cls, sel) != nullptr; }
+bool class_respondsToSelector(Class cls, SEL sel) {
+    return class_getInstanceMethod(cls, sel) != nullptr;
+}
 
 SEL method_getName(Method method) { return method->name; }
 
@@ -162,7 +171,8 @@ void class_sealMethods(Class cls) {
     cls->data->sealed = true;
 }
 
-bool class_addClassProperty(Class cls, std::string_view name, const PropertyAttributes& attributes) {
+bool class_addClassProperty(Class cls, std::string_view name,
+                            const PropertyAttributes& attributes) {
     std::string text = "T" + std::string(attributes.type);
     if (attributes.nonatomic) text += ",N";
     if (!attributes.getter.empty()) text += ",G" + std::string(attributes.getter);
@@ -185,7 +195,9 @@ objc_property_t class_getClassProperty(Class cls, std::string_view name) {
 
 const char* property_getName(objc_property_t property) { return property->name.c_str(); }
 
-const char* property_getAttributes(objc_property_t property) { return property->attributes.c_str(); }
+const char* property_getAttributes(objc_property_t property) {
+    return property->attributes.c_str();
+}
 
 void class_addProtocol(Class cls, std::string_view protocol) {
     std::unique_lock lock(registry().mutex);
@@ -231,11 +243,12 @@ id class_createInstance(Class cls) {
 void objc_unrecognizedSelector(id receiver, SEL sel) {
     Class cls = object_getClass(receiver);
     bool isClass = class_isMetaClass(cls);
-    std::fprintf(stderr,
-                 "*** Terminating app due to uncaught exception 'NSInvalidArgumentException', reason: "
-                 "'%c[%s %s]: unrecognized selector sent to %s %p'\n",
-                 isClass ? '+' : '-', class_getName(cls), sel_getName(sel), isClass ? "class" : "instance",
-                 static_cast<void*>(receiver));
+    std::fprintf(
+        stderr,
+        "*** Terminating app due to uncaught exception 'NSInvalidArgumentException', reason: "
+        "'%c[%s %s]: unrecognized selector sent to %s %p'\n",
+        isClass ? '+' : '-', class_getName(cls), sel_getName(sel), isClass ? "class" : "instance",
+        static_cast<void*>(receiver));
     std::fflush(stderr);
     std::abort();
 }

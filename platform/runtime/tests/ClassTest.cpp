@@ -14,7 +14,8 @@ TEST(TypeEncoding, DerivedFromSignatureWithFrameOffsets) {
     static_assert(encodeType<void(id, SEL)>().view() == "v16@0:8");
     static_assert(encodeType<void(id, SEL, Block<void(id)>)>().view() == "v24@0:8@?16");
     static_assert(encodeType<void(id, SEL, long long, bool)>().view() == "v28@0:8q16B24");
-    static_assert(encodeType<void(id, SEL, Class, void (*)(const char*))>().view() == "v32@0:8#16^?24");
+    static_assert(encodeType<void(id, SEL, Class, void (*)(const char*))>().view() ==
+                  "v32@0:8#16^?24");
 }
 
 TEST(ClassLookup, ByRunTimeNameWithModule) {
@@ -36,7 +37,9 @@ TEST(ClassLookup, ByRunTimeNameWithModule) {
 }
 
 TEST(Methods, ReplacementIsSeenByInstancesSubclassesAndSiblings) {
-    Class base = ClassBuilder(uniqueClassName("Base"), NSObjectClass()).instanceMethod("value", &answer<1>).build();
+    Class base = ClassBuilder(uniqueClassName("Base"), NSObjectClass())
+                     .instanceMethod("value", &answer<1>)
+                     .build();
     Class child = makeClass("Child", base);
     Class sibling = makeClass("Sibling", base);
     auto existing = newObject(base);
@@ -56,7 +59,9 @@ TEST(Methods, ReplacementIsSeenByInstancesSubclassesAndSiblings) {
 }
 
 TEST(Methods, AddingToAnInheritingClassOverridesForThatClassOnly) {
-    Class base = ClassBuilder(uniqueClassName("Base"), NSObjectClass()).instanceMethod("value", &answer<1>).build();
+    Class base = ClassBuilder(uniqueClassName("Base"), NSObjectClass())
+                     .instanceMethod("value", &answer<1>)
+                     .build();
     Class child = makeClass("Child", base);
     Class sibling = makeClass("Sibling", base);
 
@@ -68,7 +73,9 @@ TEST(Methods, AddingToAnInheritingClassOverridesForThatClassOnly) {
 }
 
 TEST(Methods, AdditionIsRefusedForAnOwnMethodAndOnASealedClass) {
-    Class own = ClassBuilder(uniqueClassName("Own"), NSObjectClass()).instanceMethod("value", &answer<1>).build();
+    Class own = ClassBuilder(uniqueClassName("Own"), NSObjectClass())
+                    .instanceMethod("value", &answer<1>)
+                    .build();
     EXPECT_FALSE(class_addMethod(own, kValue, reinterpret_cast<IMP>(&answer<2>), "i16@0:8"));
     EXPECT_EQ(msgSend<int>(newObject(own).get(), kValue), 1);
 
@@ -95,8 +102,9 @@ TEST(Methods, InstancesRespondToSelectorCanBeOverridden) {
 
 TEST(Properties, ClassPropertiesCarryThePlatformAttributes) {
     Class cls = ClassBuilder(uniqueClassName("Flags"), NSObjectClass())
-                    .classProperty("isLoggingEnabled",
-                                   {.type = "B", .getter = "isLoggingEnabled", .setter = "setIsLoggingEnabled:"})
+                    .classProperty("isLoggingEnabled", {.type = "B",
+                                                        .getter = "isLoggingEnabled",
+                                                        .setter = "setIsLoggingEnabled:"})
                     .build();
     objc_property_t property = class_getClassProperty(cls, "isLoggingEnabled");
     ASSERT_NE(property, nullptr);
@@ -105,7 +113,9 @@ TEST(Properties, ClassPropertiesCarryThePlatformAttributes) {
 }
 
 TEST(Protocols, ConformanceIsInherited) {
-    Class base = ClassBuilder(uniqueClassName("Delegate"), NSObjectClass()).protocol("SharingDelegate").build();
+    Class base = ClassBuilder(uniqueClassName("Delegate"), NSObjectClass())
+                     .protocol("SharingDelegate")
+                     .build();
     Class child = makeClass("Child", base);
     EXPECT_TRUE(class_conformsToProtocol(child, "SharingDelegate"));
     EXPECT_FALSE(class_conformsToProtocol(child, "OtherDelegate"));
@@ -114,8 +124,9 @@ TEST(Protocols, ConformanceIsInherited) {
 // A category attached when this image loads, before its class exists, and one attached to a
 // class that is already registered.
 void poke(id, SEL) {}
-const CategoryMethod kEarlyMethods[] = {{"poke", reinterpret_cast<IMP>(&poke), "v16@0:8"},
-                                        {"make", reinterpret_cast<IMP>(&answer<7>), "i16@0:8", true}};
+const CategoryMethod kEarlyMethods[] = {
+    {"poke", reinterpret_cast<IMP>(&poke), "v16@0:8"},
+    {"make", reinterpret_cast<IMP>(&answer<7>), "i16@0:8", true}};
 const bool kEarlyAttached = [] {
     objc_attachCategory("LateCategoryTarget", "Game", kEarlyMethods);
     return true;
@@ -127,7 +138,9 @@ TEST(Categories, MethodsArePresentAfterLoad) {
     EXPECT_TRUE(class_respondsToSelector(late, sel_registerName("poke")));
     EXPECT_EQ(msgSend<int>(late, sel_registerName("make")), 7);
 
-    Class existing = ClassBuilder(uniqueClassName("Existing"), NSObjectClass()).instanceMethod("value", &answer<1>).build();
+    Class existing = ClassBuilder(uniqueClassName("Existing"), NSObjectClass())
+                         .instanceMethod("value", &answer<1>)
+                         .build();
     const CategoryMethod replacement[] = {{"value", reinterpret_cast<IMP>(&answer<9>), "i16@0:8"}};
     objc_attachCategory(class_getName(existing), "Game", replacement);
     EXPECT_EQ(msgSend<int>(newObject(existing).get(), kValue), 9);

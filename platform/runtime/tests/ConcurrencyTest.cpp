@@ -13,7 +13,9 @@ namespace {
 // sees one of the implementations, never a torn state.
 TEST(RuntimeConcurrency, SendsWhileMethodsChange) {
     const SEL value = sel_registerName("value");
-    Class base = ClassBuilder(uniqueClassName("Racing"), NSObjectClass()).instanceMethod("value", &answer<1>).build();
+    Class base = ClassBuilder(uniqueClassName("Racing"), NSObjectClass())
+                     .instanceMethod("value", &answer<1>)
+                     .build();
     auto object = newObject(base);
     std::atomic<bool> done{false};
     std::atomic<int> bad{0};
@@ -30,8 +32,8 @@ TEST(RuntimeConcurrency, SendsWhileMethodsChange) {
     Method method = class_getInstanceMethod(base, value);
     for (int i = 0; i < 2000; ++i) {
         method_setImplementation(method, reinterpret_cast<IMP>(i % 2 ? &answer<1> : &answer<2>));
-        class_addMethod(base, sel_registerName("extra" + std::to_string(i)), reinterpret_cast<IMP>(&answer<1>),
-                        "i16@0:8");
+        class_addMethod(base, sel_registerName("extra" + std::to_string(i)),
+                        reinterpret_cast<IMP>(&answer<1>), "i16@0:8");
     }
     done = true;
     for (auto& sender : senders) sender.join();
@@ -43,7 +45,8 @@ TEST(RuntimeConcurrency, RetainAndReleaseFromManyThreads) {
     struct Tracked : NSObject {
         ~Tracked() override { ++freed; }
     };
-    Class cls = ClassBuilder(uniqueClassName("Tracked"), NSObjectClass()).instances<Tracked>().build();
+    Class cls =
+        ClassBuilder(uniqueClassName("Tracked"), NSObjectClass()).instances<Tracked>().build();
     Strong<NSObject> shared = newObject(cls);
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)

@@ -9,7 +9,7 @@ namespace {
 int liveObjects = 0;
 
 class Counted : public NSObject {
-public:
+  public:
     Counted() { ++liveObjects; }
     ~Counted() override { --liveObjects; }
 };

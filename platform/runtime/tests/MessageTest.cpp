@@ -14,12 +14,14 @@ Class childClass();
 int childValue(id self, SEL sel) { return msgSendSuper<int>(childClass(), self, sel) + 1; }
 
 Class baseClass() {
-    static const Class cls = ClassBuilder("MessageBase", NSObjectClass()).instanceMethod("value", &baseValue).build();
+    static const Class cls =
+        ClassBuilder("MessageBase", NSObjectClass()).instanceMethod("value", &baseValue).build();
     return cls;
 }
 
 Class childClass() {
-    static const Class cls = ClassBuilder("MessageChild", baseClass()).instanceMethod("value", &childValue).build();
+    static const Class cls =
+        ClassBuilder("MessageChild", baseClass()).instanceMethod("value", &childValue).build();
     return cls;
 }
 
@@ -32,7 +34,8 @@ TEST(MessageSend, NullReceiverAnswersZero) { EXPECT_EQ(msgSend<int>(nullptr, kVa
 TEST(MessageSend, RootMethodsAnswer) {
     auto object = newObject(baseClass());
     EXPECT_TRUE(msgSend<bool>(object.get(), sel_registerName("respondsToSelector:"), kValue));
-    EXPECT_FALSE(msgSend<bool>(object.get(), sel_registerName("respondsToSelector:"), sel_registerName("nope")));
+    EXPECT_FALSE(msgSend<bool>(object.get(), sel_registerName("respondsToSelector:"),
+                               sel_registerName("nope")));
     EXPECT_EQ(msgSend<id>(object.get(), sel_registerName("init")), object.get());
 }
 

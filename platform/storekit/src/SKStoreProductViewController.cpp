@@ -3,9 +3,10 @@
 #include "runtime/ClassBuilder.h"
 
 Class SKStoreProductViewController::runtimeClass() {
-    static const Class cls = ClassBuilder("SKStoreProductViewController", UIViewController::runtimeClass())
-                                 .instances<SKStoreProductViewController>()
-                                 .build();
+    static const Class cls =
+        ClassBuilder("SKStoreProductViewController", UIViewController::runtimeClass())
+            .instances<SKStoreProductViewController>()
+            .build();
     return cls;
 }
 

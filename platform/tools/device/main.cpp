@@ -14,12 +14,7 @@ namespace {
 
 // One row per group.
 const CommandGroup* const kGroups[] = {
-    &kDefaultsGroup,
-    &kKeychainGroup,
-    &kSchemesGroup,
-    &kSettingsGroup,
-    &kPushGroup,
-    &kShowGroup,
+    &kDefaultsGroup, &kKeychainGroup, &kSchemesGroup, &kSettingsGroup, &kPushGroup, &kShowGroup,
 };
 
 void printUsage(std::FILE* stream) {

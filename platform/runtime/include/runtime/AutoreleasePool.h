@@ -4,12 +4,12 @@
 #include "runtime/Runtime.h"
 
 class AutoreleasePool {
-public:
+  public:
     AutoreleasePool() : token_(objc_autoreleasePoolPush()) {}
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
     ~AutoreleasePool() { objc_autoreleasePoolPop(token_); }
 
-private:
+  private:
     void* token_;
 };

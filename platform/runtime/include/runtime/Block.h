@@ -11,11 +11,11 @@ class Block;
 
 template <class R, class... Args>
 class Block<R(Args...)> {
-public:
+  public:
     Block() = default;
     template <class F>
-        requires std::is_invocable_r_v<R, F&, Args...> && (!std::is_same_v<std::decay_t<F>, Block>)
-    Block(F&& function)
+    requires std::is_invocable_r_v<R, F&, Args...> &&
+        (!std::is_same_v<std::decay_t<F>, Block>)Block(F&& function)
         : function_(std::make_shared<const std::function<R(Args...)>>(std::forward<F>(function))) {}
 
     R operator()(Args... args) const {
@@ -24,6 +24,6 @@ public:
     }
     explicit operator bool() const { return function_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<const std::function<R(Args...)>> function_;
 };

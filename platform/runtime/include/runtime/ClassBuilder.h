@@ -17,7 +17,7 @@
 #include "runtime/TypeEncoding.h"
 
 class ClassBuilder {
-public:
+  public:
     ClassBuilder(std::string_view name, Class superclass, std::string_view module = {});
 
     // Instances of the class (and of subclasses without an allocator) are C++ objects of T.
@@ -43,8 +43,9 @@ public:
 
     Class build();
 
-private:
-    ClassBuilder& addMethod(Class target, std::string_view selector, IMP imp, std::string_view types);
+  private:
+    ClassBuilder& addMethod(Class target, std::string_view selector, IMP imp,
+                            std::string_view types);
 
     Class cls_;
 };

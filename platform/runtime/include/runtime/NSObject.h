@@ -15,7 +15,7 @@ struct ObjectAccess;
 }
 
 class NSObject {
-public:
+  public:
     NSObject() = default;
     NSObject(const NSObject&) = delete;
     NSObject& operator=(const NSObject&) = delete;
@@ -26,7 +26,7 @@ public:
     // "<ClassName: 0x...>"; Foundation's "%@" prints an object with it.
     virtual std::string description() const;
 
-private:
+  private:
     friend struct runtime::internal::ObjectAccess;
 
     Class isa_ = nullptr;

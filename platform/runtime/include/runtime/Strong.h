@@ -7,7 +7,7 @@
 
 template <class T>
 class Strong {
-public:
+  public:
     Strong() = default;
     Strong(std::nullptr_t) {}
     Strong(const Strong& other) : object_(other.object_) { retainObject(); }
@@ -44,7 +44,7 @@ public:
     // Gives up the reference without releasing it.
     T* release() { return std::exchange(object_, nullptr); }
 
-private:
+  private:
     void retainObject() {
         if (object_) objc_retain(object_);
     }

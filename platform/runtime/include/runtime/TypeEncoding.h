@@ -26,27 +26,48 @@ struct IsBlock<Block<S>> : std::true_type {};
 template <class T>
 constexpr TypeCode typeCode() {
     using U = std::remove_cv_t<T>;
-    if constexpr (std::is_void_v<U>) return {"v", 0};
-    else if constexpr (std::is_same_v<U, bool>) return {"B", 1};
-    else if constexpr (std::is_same_v<U, SEL>) return {":", 8};
-    else if constexpr (std::is_same_v<U, Class>) return {"#", 8};
-    else if constexpr (IsBlock<U>::value) return {"@?", 8};
-    else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char>) return {"c", 1};
-    else if constexpr (std::is_same_v<U, unsigned char>) return {"C", 1};
-    else if constexpr (std::is_same_v<U, short>) return {"s", 2};
-    else if constexpr (std::is_same_v<U, unsigned short>) return {"S", 2};
-    else if constexpr (std::is_same_v<U, int>) return {"i", 4};
-    else if constexpr (std::is_same_v<U, unsigned>) return {"I", 4};
-    else if constexpr (std::is_integral_v<U> && std::is_signed_v<U> && sizeof(U) == 8) return {"q", 8};
-    else if constexpr (std::is_integral_v<U> && sizeof(U) == 8) return {"Q", 8};
-    else if constexpr (std::is_same_v<U, float>) return {"f", 4};
-    else if constexpr (std::is_same_v<U, double>) return {"d", 8};
-    else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) return {"*", 8};
-    else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<NSObject, std::remove_cv_t<std::remove_pointer_t<U>>>)
+    if constexpr (std::is_void_v<U>)
+        return {"v", 0};
+    else if constexpr (std::is_same_v<U, bool>)
+        return {"B", 1};
+    else if constexpr (std::is_same_v<U, SEL>)
+        return {":", 8};
+    else if constexpr (std::is_same_v<U, Class>)
+        return {"#", 8};
+    else if constexpr (IsBlock<U>::value)
+        return {"@?", 8};
+    else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char>)
+        return {"c", 1};
+    else if constexpr (std::is_same_v<U, unsigned char>)
+        return {"C", 1};
+    else if constexpr (std::is_same_v<U, short>)
+        return {"s", 2};
+    else if constexpr (std::is_same_v<U, unsigned short>)
+        return {"S", 2};
+    else if constexpr (std::is_same_v<U, int>)
+        return {"i", 4};
+    else if constexpr (std::is_same_v<U, unsigned>)
+        return {"I", 4};
+    else if constexpr (std::is_integral_v<U> && std::is_signed_v<U> && sizeof(U) == 8)
+        return {"q", 8};
+    else if constexpr (std::is_integral_v<U> && sizeof(U) == 8)
+        return {"Q", 8};
+    else if constexpr (std::is_same_v<U, float>)
+        return {"f", 4};
+    else if constexpr (std::is_same_v<U, double>)
+        return {"d", 8};
+    else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>)
+        return {"*", 8};
+    else if constexpr (std::is_pointer_v<U> &&
+                       std::is_base_of_v<NSObject, std::remove_cv_t<std::remove_pointer_t<U>>>)
         return {"@", 8};
-    else if constexpr (std::is_pointer_v<U> && std::is_function_v<std::remove_pointer_t<U>>) return {"^?", 8};
-    else if constexpr (std::is_pointer_v<U>) return {"^v", 8};
-    else static_assert(sizeof(U) == 0, "this type has no runtime encoding; pass an object or a scalar");
+    else if constexpr (std::is_pointer_v<U> && std::is_function_v<std::remove_pointer_t<U>>)
+        return {"^?", 8};
+    else if constexpr (std::is_pointer_v<U>)
+        return {"^v", 8};
+    else
+        static_assert(sizeof(U) == 0,
+                      "this type has no runtime encoding; pass an object or a scalar");
 }
 
 }  // namespace runtime::internal

@@ -6,6 +6,6 @@
 #include "uikit/UIViewController.h"
 
 class SKStoreProductViewController : public UIViewController {
-public:
+  public:
     static Class runtimeClass();
 };

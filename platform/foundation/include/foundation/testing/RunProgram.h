@@ -28,7 +28,8 @@ inline std::string fileContent(const std::filesystem::path& file) {
 }
 
 // arguments[0] is the program's path.
-inline ProgramOutcome runProgram(std::vector<std::string> arguments, const std::filesystem::path& scratch) {
+inline ProgramOutcome runProgram(std::vector<std::string> arguments,
+                                 const std::filesystem::path& scratch) {
     const std::filesystem::path out = scratch / "stdout";
     const std::filesystem::path err = scratch / "stderr";
     posix_spawn_file_actions_t actions;
