@@ -198,25 +198,25 @@ TEST_F(NSURLSessionTest, AConnectionClosedMidTransferIsAnErrorAndLeavesNoFile) {
 // Serves `length` bytes in 64 KiB pieces, declaring the length or sending chunks.
 void serveLength(httplib::Server& s, const std::string& path, std::size_t length, bool declared) {
     s.Get(path, [length, declared](const httplib::Request&, httplib::Response& r) {
-        auto piece = std::make_shared<std::string>(64 * 1024, 'z');
+        auto chunk = std::make_shared<std::string>(64 * 1024, 'z');
         if (declared) {
             r.set_content_provider(
                 length, "video/mp4",
-                [piece](std::size_t offset, std::size_t left, httplib::DataSink& sink) {
+                [chunk](std::size_t offset, std::size_t left, httplib::DataSink& sink) {
                     (void)offset;
-                    return sink.write(piece->data(), std::min(left, piece->size()));
+                    return sink.write(chunk->data(), std::min(left, chunk->size()));
                 });
         } else {
             auto sent = std::make_shared<std::size_t>(0);
             r.set_chunked_content_provider(
-                "video/mp4", [piece, sent, length](std::size_t, httplib::DataSink& sink) {
-                    std::size_t count = std::min(length - *sent, piece->size());
+                "video/mp4", [chunk, sent, length](std::size_t, httplib::DataSink& sink) {
+                    std::size_t count = std::min(length - *sent, chunk->size());
                     if (count == 0) {
                         sink.done();
                         return true;
                     }
                     *sent += count;
-                    return sink.write(piece->data(), count);
+                    return sink.write(chunk->data(), count);
                 });
         }
     });

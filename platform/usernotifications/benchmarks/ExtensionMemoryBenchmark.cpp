@@ -70,11 +70,11 @@ void BM_ServiceExtensionAttaching50MiBVideo(benchmark::State& state) {
     ScopedDeviceDirectory directory;
     LocalHTTPServer server([](httplib::Server& s) {
         s.Get("/video.mp4", [](const httplib::Request&, httplib::Response& r) {
-            auto piece = std::make_shared<std::string>(256 * 1024, 'v');
+            auto chunk = std::make_shared<std::string>(256 * 1024, 'v');
             r.set_content_provider(kVideoAttachmentLimit, "video/mp4",
-                                   [piece](std::size_t, std::size_t left, httplib::DataSink& sink) {
-                                       return sink.write(piece->data(),
-                                                         std::min(left, piece->size()));
+                                   [chunk](std::size_t, std::size_t left, httplib::DataSink& sink) {
+                                       return sink.write(chunk->data(),
+                                                         std::min(left, chunk->size()));
                                    });
         });
     });
