@@ -4,9 +4,10 @@ include(GoogleTest)
 function(reelwick_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     $<$<BOOL:${REELWICK_WERROR}>:-Werror>
-    # g++ 12 reports std::string concatenation at -O2 and above as overlapping copies, a
-    # known false positive.
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
+    # g++ 12 at -O2 and above reports std::string concatenation as overlapping copies and
+    # moves of a std::variant as reads of uninitialized memory, known false positives.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict
+      -Wno-maybe-uninitialized>)
 endfunction()
 
 # reelwick_platform_library(<name> SOURCES ...)

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake --preset release -DREELWICK_BENCHMARKS=OFF
+cmake --preset release -DREELWICK_BENCHMARKS=OFF -DREELWICK_WERROR=ON
 cmake --build --preset release -j "$(nproc)"
 
 build=build/release
