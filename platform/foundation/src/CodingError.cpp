@@ -11,19 +11,21 @@ std::string_view kindName(DecodingError::Kind kind);
 
 }  // namespace
 
-DecodingError::DecodingError(Kind kind, std::vector<std::string> codingPath,
-                             std::string debugDescription)
-    : std::runtime_error(message(kindName(kind), codingPath, debugDescription)),
-      kind_(kind),
+CodingError::CodingError(std::string_view kindName, std::vector<std::string> codingPath,
+                         std::string debugDescription)
+    : std::runtime_error(message(kindName, codingPath, debugDescription)),
       codingPath_(std::move(codingPath)),
       debugDescription_(std::move(debugDescription)) {}
 
+DecodingError::DecodingError(Kind kind, std::vector<std::string> codingPath,
+                             std::string debugDescription)
+    : CodingError(kindName(kind), std::move(codingPath), std::move(debugDescription)),
+      kind_(kind) {}
+
 EncodingError::EncodingError(Kind kind, std::vector<std::string> codingPath,
                              std::string debugDescription)
-    : std::runtime_error(message("invalidValue", codingPath, debugDescription)),
-      kind_(kind),
-      codingPath_(std::move(codingPath)),
-      debugDescription_(std::move(debugDescription)) {}
+    : CodingError("invalidValue", std::move(codingPath), std::move(debugDescription)),
+      kind_(kind) {}
 
 namespace {
 

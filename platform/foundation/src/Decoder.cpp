@@ -59,8 +59,6 @@ const json& UnkeyedDecodingContainer::next() const {
     return (*decoder_->node_)[currentIndex_];
 }
 
-bool SingleValueDecodingContainer::decodeNil() const { return decoder_->node_->is_null(); }
-
 std::string SingleValueDecodingContainer::decodeString() const {
     const json& node = *decoder_->node_;
     requireKind(*decoder_, node, node.is_string(), "a string");

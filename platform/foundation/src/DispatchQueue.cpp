@@ -96,8 +96,6 @@ bool DispatchQueue::isCurrent() const {
     return foundation::internal::currentQueue == core_;
 }
 
-const std::string& DispatchQueue::label() const { return core_->label; }
-
 bool isMainThread() {
     thread_local const bool main = ::gettid() == ::getpid();
     return main;

@@ -134,10 +134,6 @@ Method class_getInstanceMethod(Class cls, SEL sel) {
     return findMethod(cls, sel);
 }
 
-Method class_getClassMethod(Class cls, SEL sel) {
-    return class_getInstanceMethod(objc_getMetaClass(cls), sel);
-}
-
 IMP class_getMethodImplementation(Class cls, SEL sel) {
     std::shared_lock lock(registry().mutex);
     Method method = findMethod(cls, sel);
@@ -147,8 +143,6 @@ IMP class_getMethodImplementation(Class cls, SEL sel) {
 bool class_respondsToSelector(Class cls, SEL sel) {
     return class_getInstanceMethod(cls, sel) != nullptr;
 }
-
-SEL method_getName(Method method) { return method->name; }
 
 IMP method_getImplementation(Method method) { return method->imp.load(std::memory_order_acquire); }
 
@@ -192,8 +186,6 @@ objc_property_t class_getClassProperty(Class cls, std::string_view name) {
             if (property->name == name) return property.get();
     return nullptr;
 }
-
-const char* property_getName(objc_property_t property) { return property->name.c_str(); }
 
 const char* property_getAttributes(objc_property_t property) {
     return property->attributes.c_str();

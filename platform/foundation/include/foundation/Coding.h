@@ -221,7 +221,6 @@ class UnkeyedDecodingContainer {
   public:
     std::size_t count() const;
     bool isAtEnd() const { return currentIndex_ == count(); }
-    std::size_t currentIndex() const { return currentIndex_; }
     // The next element; valueNotFound at the end. The index moves on only on success.
     template <Decodable T>
     T decode() {
@@ -244,7 +243,6 @@ class UnkeyedDecodingContainer {
 
 class SingleValueDecodingContainer {
   public:
-    bool decodeNil() const;
     // Each: valueNotFound for null, typeMismatch for another kind of value.
     std::string decodeString() const;
     bool decodeBool() const;

@@ -5,9 +5,25 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class DecodingError : public std::runtime_error {
+// What both coders' errors hold: where the coder stood and what it found there.
+class CodingError : public std::runtime_error {
+  public:
+    const std::vector<std::string>& codingPath() const { return codingPath_; }
+    const std::string& debugDescription() const { return debugDescription_; }
+
+  protected:
+    CodingError(std::string_view kindName, std::vector<std::string> codingPath,
+                std::string debugDescription);
+
+  private:
+    std::vector<std::string> codingPath_;
+    std::string debugDescription_;
+};
+
+class DecodingError : public CodingError {
   public:
     enum class Kind {
         typeMismatch,   // a value of another kind than the one asked for
@@ -19,16 +35,12 @@ class DecodingError : public std::runtime_error {
     DecodingError(Kind kind, std::vector<std::string> codingPath, std::string debugDescription);
 
     Kind kind() const { return kind_; }
-    const std::vector<std::string>& codingPath() const { return codingPath_; }
-    const std::string& debugDescription() const { return debugDescription_; }
 
   private:
     Kind kind_;
-    std::vector<std::string> codingPath_;
-    std::string debugDescription_;
 };
 
-class EncodingError : public std::runtime_error {
+class EncodingError : public CodingError {
   public:
     enum class Kind {
         invalidValue,  // a value that JSON cannot hold, such as text that is not UTF-8
@@ -37,11 +49,7 @@ class EncodingError : public std::runtime_error {
     EncodingError(Kind kind, std::vector<std::string> codingPath, std::string debugDescription);
 
     Kind kind() const { return kind_; }
-    const std::vector<std::string>& codingPath() const { return codingPath_; }
-    const std::string& debugDescription() const { return debugDescription_; }
 
   private:
     Kind kind_;
-    std::vector<std::string> codingPath_;
-    std::string debugDescription_;
 };

@@ -34,7 +34,6 @@ class DispatchQueue {
     // True when the caller runs on this queue: for the main queue, on the main thread; for
     // a serial queue, inside one of its work items.
     bool isCurrent() const;
-    const std::string& label() const;
 
     friend bool operator==(const DispatchQueue& a, const DispatchQueue& b) {
         return a.core_ == b.core_;

@@ -68,7 +68,6 @@ class NSURLSessionDownloadTask : public NSObject {
     // Starts the download; later calls do nothing. A task never resumed never calls its
     // completion.
     void resume();
-    NSURL* originalRequestURL() const { return url_.get(); }
 
   private:
     friend class NSURLSession;

@@ -54,10 +54,8 @@ void class_setInstanceAllocator(Class cls, InstanceAllocator allocator);
 // superclass's. class_getMethodImplementation answers null when no class in the chain has
 // the method. method_setImplementation answers the previous implementation.
 Method class_getInstanceMethod(Class cls, SEL sel);
-Method class_getClassMethod(Class cls, SEL sel);
 IMP class_getMethodImplementation(Class cls, SEL sel);
 bool class_respondsToSelector(Class cls, SEL sel);
-SEL method_getName(Method method);
 IMP method_getImplementation(Method method);
 IMP method_setImplementation(Method method, IMP imp);
 const char* method_getTypeEncoding(Method method);
@@ -76,7 +74,6 @@ struct PropertyAttributes {
 };
 bool class_addClassProperty(Class cls, std::string_view name, const PropertyAttributes& attributes);
 objc_property_t class_getClassProperty(Class cls, std::string_view name);
-const char* property_getName(objc_property_t property);
 const char* property_getAttributes(objc_property_t property);
 
 // Protocols by name; conformance is inherited.
